@@ -55,7 +55,8 @@ std::vector<std::uint8_t> MakeBitmapIcon(int size, const std::uint32_t* argb) {
   for (std::uint32_t row = n; row-- > 0;) {
     std::vector<std::uint8_t> line(maskStride, 0);
     for (std::uint32_t col = 0; col < n; ++col) {
-      if ((argb[row * n + col] >> 24) == 0) line[col / 8] |= static_cast<std::uint8_t>(0x80 >> (col % 8));
+      if ((argb[row * n + col] >> 24) == 0)
+        line[col / 8] |= static_cast<std::uint8_t>(0x80 >> (col % 8));
     }
     out.insert(out.end(), line.begin(), line.end());
   }

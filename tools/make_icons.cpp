@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
   }
 
   const QImage tray = Render(svg, 128);
-  const auto icon = lumivex::tools::MakeBitmapIcon(
-      128, reinterpret_cast<const std::uint32_t*>(tray.constBits()));
+  const auto icon =
+      lumivex::tools::MakeBitmapIcon(128, reinterpret_cast<const std::uint32_t*>(tray.constBits()));
   std::ofstream ico(argv[2], std::ios::binary | std::ios::trunc);
   ico.write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
   if (!ico.flush()) {

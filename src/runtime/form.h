@@ -60,7 +60,7 @@ struct MenuForm {
 struct Form {
   Unit unit;
   GbkText title;
-  Rect rect;  // the window's outer place and size on the screen
+  Rect rect;                          // the window's outer place and size on the screen
   std::vector<ControlForm> controls;  // in the form's order
   MenuForm menu;
   std::vector<Binding> bindings;  // nothing else runs a handler

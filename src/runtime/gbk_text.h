@@ -13,7 +13,8 @@ using GbkText = std::string;
 // A text variable: it may hold no text at all, which is not the same as the empty text.
 using TextVariable = std::optional<GbkText>;
 
-// The text a variable holds, or the empty text when it holds none (how an absent text is passed on).
+// The text a variable holds, or the empty text when it holds none (how an absent text is passed
+// on).
 inline const GbkText& TextOrEmpty(const TextVariable& variable) {
   static const GbkText kEmpty;
   return variable ? *variable : kEmpty;

@@ -34,14 +34,14 @@ enum WindowState : std::int32_t {
 };
 
 // Event numbers.
-inline constexpr std::int32_t kEventCreated = 0;       // MainWindow
-inline constexpr std::int32_t kEventCloseQuery = 1;    // MainWindow, answered 1 close / 0 keep
-inline constexpr std::int32_t kEventDestroy = 2;       // MainWindow
-inline constexpr std::int32_t kEventPlacement = 3;     // MainWindow: WindowStateProperty changed
-inline constexpr std::int32_t kEventSize = 4;          // MainWindow: client size changed
-inline constexpr std::int32_t kEventTray = 9;          // MainWindow: hands over a tray code
-inline constexpr std::int32_t kEventBrowser = 0;       // 超文本浏览框1
-inline constexpr std::int32_t kEventItemChosen = 0;    // each TrayMenu item
+inline constexpr std::int32_t kEventCreated = 0;     // MainWindow
+inline constexpr std::int32_t kEventCloseQuery = 1;  // MainWindow, answered 1 close / 0 keep
+inline constexpr std::int32_t kEventDestroy = 2;     // MainWindow
+inline constexpr std::int32_t kEventPlacement = 3;   // MainWindow: WindowStateProperty changed
+inline constexpr std::int32_t kEventSize = 4;        // MainWindow: client size changed
+inline constexpr std::int32_t kEventTray = 9;        // MainWindow: hands over a tray code
+inline constexpr std::int32_t kEventBrowser = 0;     // 超文本浏览框1
+inline constexpr std::int32_t kEventItemChosen = 0;  // each TrayMenu item
 
 // Tray codes of kEventTray.
 enum TrayCode : std::int32_t {

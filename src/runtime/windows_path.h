@@ -10,7 +10,8 @@
 namespace lumivex {
 
 // Maps a program path (GBK, '\' or '/' as separators) to a POSIX path in UTF-8: every run of
-// separators becomes one '/'. Gives std::nullopt when the text is not valid GBK or holds a zero byte.
+// separators becomes one '/'. Gives std::nullopt when the text is not valid GBK or holds a zero
+// byte.
 std::optional<std::string> ToPosixPath(std::string_view gbkPath);
 
 }  // namespace lumivex

@@ -7,7 +7,9 @@ namespace lumivex {
 namespace {
 
 // "Lumivex —— E-mail:": a space, two em dashes (GBK A1AA each) and a space after the name.
-constexpr char kTitleHead[] = "Lumivex \xA1\xAA\xA1\xAA" " E-mail:";
+constexpr char kTitleHead[] =
+    "Lumivex \xA1\xAA\xA1\xAA"
+    " E-mail:";
 // "(联络邮箱)", with ASCII parentheses.
 constexpr char kTitleTail[] = "(\xC1\xAA\xC2\xE7\xD3\xCA\xCF\xE4)";
 // "托 盘", the hidden top entry of the menu.
