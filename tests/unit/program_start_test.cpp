@@ -105,3 +105,18 @@ TEST(SkinEngineLibrary, CarriesTheBuiltEngineByteForByte) {
 
 }  // namespace
 }  // namespace lumivex
+
+namespace lumivex {
+namespace {
+
+TEST(TrayIconImage, IsAWholeIconFile) {
+  const auto icon = resources::TrayIconImage();
+  ASSERT_EQ(icon.size(), 67646u);
+  // Icon directory: reserved 0, type 1 (icon), one image of 128x128 at 32 bits per pixel.
+  EXPECT_EQ(std::vector<std::uint8_t>(icon.begin(), icon.begin() + 8),
+            (std::vector<std::uint8_t>{0, 0, 1, 0, 1, 0, 128, 128}));
+  EXPECT_EQ(icon[12], 32);
+}
+
+}  // namespace
+}  // namespace lumivex
