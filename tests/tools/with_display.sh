@@ -48,7 +48,7 @@ wait_for() {
   return 1
 }
 
-openbox --config-file /dev/null >"$workdir/openbox.log" 2>&1 &
+openbox >"$workdir/openbox.log" 2>&1 &
 pids+=($!)
 wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
   echo "with_display: the window manager did not come up" >&2
