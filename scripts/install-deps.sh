@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev qt6-webengine-dev libqt6webenginecore6-bin
-  zlib1g-dev xdg-utils fonts-wqy-microhei
+  zlib1g-dev xdg-utils fonts-wqy-microhei fonts-dejavu-core
 )
 if [ "${1:-run}" = test ]; then
   packages+=(
