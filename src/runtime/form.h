@@ -66,4 +66,9 @@ struct Form {
   std::vector<Binding> bindings;  // nothing else runs a handler
 };
 
+// Runs the handler that the form binds to (unit, event), handing over what the event carries.
+// Gives the handler's answer; none when it gives none or nothing is bound.
+Answer RaiseEvent(const Form& form, Runtime& rt, Unit unit, std::int32_t event,
+                  std::int32_t argument = 0);
+
 }  // namespace lumivex

@@ -1,7 +1,5 @@
 #include "recording_runtime.h"
 
-#include <type_traits>
-
 namespace lumivex::testing {
 namespace {
 
@@ -19,25 +17,7 @@ std::string Show(const GbkText& text) {
 }
 
 Answer RecordingRuntime::Raise(Unit unit, std::int32_t event, std::int32_t argument) {
-  if (!form_) return std::nullopt;
-  for (const Binding& binding : form_->bindings) {
-    if (binding.unit != unit || binding.event != event) continue;
-    return std::visit(
-        [&](auto handler) -> Answer {
-          using H = decltype(handler);
-          if constexpr (std::is_same_v<H, void (*)(Runtime&)>) {
-            handler(*this);
-            return std::nullopt;
-          } else if constexpr (std::is_same_v<H, void (*)(Runtime&, std::int32_t)>) {
-            handler(*this, argument);
-            return std::nullopt;
-          } else {
-            return handler(*this);
-          }
-        },
-        binding.handler);
-  }
-  return std::nullopt;
+  return form_ ? RaiseEvent(*form_, *this, unit, event, argument) : Answer{};
 }
 
 void RecordingRuntime::LoadStartWindow(const Form& form) {

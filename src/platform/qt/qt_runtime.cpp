@@ -137,24 +137,7 @@ void QtRuntime::EndProcess(std::int32_t exitCode) {
 Answer QtRuntime::Raise(Unit unit, std::int32_t event, std::int32_t argument) {
   // Once the window is gone for the program, nothing of it reaches a handler any more.
   if (destroyed_) return std::nullopt;
-  for (const Binding& binding : form_.bindings) {
-    if (binding.unit != unit || binding.event != event) continue;
-    return std::visit(
-        [&](auto* handler) -> Answer {
-          using H = decltype(handler);
-          if constexpr (std::is_same_v<H, void (*)(Runtime&)>) {
-            handler(*this);
-            return std::nullopt;
-          } else if constexpr (std::is_same_v<H, void (*)(Runtime&, std::int32_t)>) {
-            handler(*this, argument);
-            return std::nullopt;
-          } else {
-            return handler(*this);
-          }
-        },
-        binding.handler);
-  }
-  return std::nullopt;
+  return RaiseEvent(form_, *this, unit, event, argument);
 }
 
 bool QtRuntime::WindowMayClose() {
