@@ -37,6 +37,8 @@ if ! read -r -t 20 number <"$workdir/displayfd"; then
   exit 1
 fi
 export DISPLAY=":$number"
+# No session bus: the X11 autolaunch would leave a bus daemon behind for every test.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
 unset WAYLAND_DISPLAY
 
 # Waits until a condition holds, for at most ten seconds.

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTimer>
 #include <QtGlobal>
 #include <filesystem>
 #include <system_error>
@@ -37,11 +39,22 @@ void PrepareBrowserEngine() {
   } else if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) {
     // With OpenGL in software, the engine's GL compositing draws each frame in the rasteriser,
     // reads it back and has the widgets draw it again: about three times the CPU of the
-    // engine's own software compositor, and a hundred MiB more memory. Software drawing in the
-    // view's scene turns the engine's GPU use off as well. Set through the API rather than the
-    // environment, so that programs started from here (the default browser) keep their own.
+    // engine's own software compositor. Software drawing in the view's scene turns the engine's
+    // GPU use off as well. Set through the API rather than the environment, so that programs
+    // started from here (the default browser) keep their own.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // The engine's start-up still makes an OpenGL context, which loads the software rasteriser:
+    // a quarter of a second and tens of MiB for nothing. Told that X11 has no OpenGL, it skips
+    // that. The setting is taken back once the event loop runs, after the engine's start-up has
+    // read it, so that programs started from here keep their OpenGL.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+      qputenv("QT_XCB_GL_INTEGRATION", "none");
+      qAddPreRoutine([] { QTimer::singleShot(0, [] { qunsetenv("QT_XCB_GL_INTEGRATION"); }); });
+    }
   }
+  // The engine lists its whole set-up on every start; a user who wants it sets QT_LOGGING_RULES,
+  // which takes precedence over this.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
   // The engine refuses to start as root with its sandbox on; anyone else keeps the sandbox.
   if (geteuid() == 0) SetUnlessSet("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(LUMIVEX_VERSION));
   const lumivex::Bytes icon = lumivex::resources::TrayIconImage();
   QPixmap picture;
-  if (picture.loadFromData(icon.data(), static_cast<uint>(icon.size()))) {
+  if (picture.loadFromData(icon.data(), static_cast<uint>(icon.size()), "ICO")) {
     QApplication::setWindowIcon(QIcon(picture));
   }
 

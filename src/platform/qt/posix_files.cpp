@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/units.h"
 #include "runtime/windows_path.h"
@@ -77,6 +80,34 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// Whether the regular file at path, whose lstat() is given, holds exactly these bytes.
+bool HoldsExactly(const std::string& path, const struct stat& status, Bytes bytes) {
+  if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) != bytes.size()) {
+    return false;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  std::vector<std::uint8_t> buffer(64 * 1024);
+  std::size_t offset = 0;
+  bool same = true;
+  while (true) {
+    const ssize_t got = read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      same = got == 0 && offset == bytes.size();
+      break;
+    }
+    const auto n = static_cast<std::size_t>(got);
+    if (offset + n > bytes.size() || std::memcmp(buffer.data(), bytes.data() + offset, n) != 0) {
+      same = false;
+      break;
+    }
+    offset += n;
+  }
+  close(fd);
+  return same;
+}
+
 }  // namespace
 
 std::int32_t FileExists(const GbkText& path) {
@@ -94,7 +125,11 @@ bool WriteBytesToFile(const GbkText& path, Bytes bytes) {
   // A link at the target is refused and left as it is. Should one appear after this check,
   // rename() still replaces the link itself and never writes through it.
   struct stat target {};
-  if (lstat(posix->c_str(), &target) == 0 && S_ISLNK(target.st_mode)) return false;
+  const bool exists = lstat(posix->c_str(), &target) == 0;
+  if (exists && S_ISLNK(target.st_mode)) return false;
+  // A file that already holds exactly these bytes is the outcome asked for: leave it, and spare
+  // the start-up two disk syncs.
+  if (exists && S_ISREG(target.st_mode) && HoldsExactly(*posix, target, bytes)) return true;
 
   const std::size_t slash = posix->rfind('/');
   const std::string folder =

@@ -328,7 +328,7 @@ void QtRuntime::SetTrayIcon(Unit window, Bytes iconImage, const Arg<GbkText>& to
   }
   QPixmap picture;
   if (!iconImage.empty()) {
-    picture.loadFromData(iconImage.data(), static_cast<uint>(iconImage.size()));
+    picture.loadFromData(iconImage.data(), static_cast<uint>(iconImage.size()), "ICO");
   }
   if (!tray_) {
     if (picture.isNull()) return;  // nothing to show in the tray

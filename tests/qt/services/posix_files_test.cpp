@@ -194,6 +194,30 @@ TEST(WriteBytesToFile, ReplacesTheWholeFileWithExactlyTheBytes) {
   EXPECT_EQ(ModeOf(target) & 077, 0u);  // the user's own file
 }
 
+TEST(WriteBytesToFile, LeavesAFileThatHoldsTheSameBytesAndReplacesOneThatDiffers) {
+  PrivateFolders folders;
+  const fs::path target = folders.root() / "longhorn.she";
+  const GbkText path = target.string();
+  const std::string skin(70000, 'x');
+  auto inodeOf = [&] {
+    struct stat info {};
+    EXPECT_EQ(lstat(target.c_str(), &info), 0);
+    return info.st_ino;
+  };
+
+  ASSERT_TRUE(WriteBytesToFile(path, BytesOf(skin)));
+  const ino_t first = inodeOf();
+  ASSERT_TRUE(WriteBytesToFile(path, BytesOf(skin)));
+  EXPECT_EQ(inodeOf(), first);  // the same bytes: the file is left as it is
+
+  // Same size, one byte different at the very end: replaced whole.
+  std::string changed = skin;
+  changed.back() = 'y';
+  ASSERT_TRUE(WriteBytesToFile(path, BytesOf(changed)));
+  EXPECT_NE(inodeOf(), first);
+  EXPECT_EQ(ReadFile(target), changed);
+}
+
 TEST(WriteBytesToFile, RefusesALinkAtTheTargetAndLeavesBothAlone) {
   PrivateFolders folders;
   const fs::path dir = folders.root() / "skins";
