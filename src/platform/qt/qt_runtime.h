@@ -54,7 +54,6 @@ class QtRuntime final : public Runtime, private MainWindowListener {
   // Runs the handler bound to (unit, event), if any, and gives its answer.
   Answer Raise(Unit unit, std::int32_t event, std::int32_t argument = 0);
   void StartUp();
-  void HookBrowserEvent();
   void DestroyWindow();
   void ReleaseWindow();
   bool IsWindow(Unit unit) const;
@@ -78,6 +77,7 @@ class QtRuntime final : public Runtime, private MainWindowListener {
   bool askingClose_ = false;  // the close question is open
   bool destroying_ = false;   // the destroy event is running or has run
   bool destroyed_ = false;    // the window is gone for the program
+  bool navigationHooked_ = false;
 };
 
 }  // namespace lumivex::qt
