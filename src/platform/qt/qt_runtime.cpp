@@ -238,7 +238,7 @@ void QtRuntime::SetUnitProperty(Unit unit, std::int32_t property, const Property
   if (!integer) return;
   if (IsWindow(unit)) {
     if (property == VisibleProperty) {
-      window_->setVisible(*integer != 0);
+      ShowWindow(*integer != 0);
     } else if (property == WindowStateProperty) {
       ApplyWindowState(*integer);
     }
@@ -258,6 +258,23 @@ void QtRuntime::SetUnitProperty(Unit unit, std::int32_t property, const Property
       break;
     default:
       break;
+  }
+}
+
+void QtRuntime::ShowWindow(bool visible) {
+  if (!visible) {
+    window_->hide();
+    return;
+  }
+  // A window that is not minimised for the program must not come back iconic: the window
+  // manager may still hold the iconic state of a minimise that was undone while it was hidden.
+  if (windowState_ != kStateMinimised) {
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+  }
+  window_->show();
+  if (windowState_ == kStateBroughtForward) {
+    window_->raise();
+    window_->activateWindow();
   }
 }
 
