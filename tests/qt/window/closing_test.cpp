@@ -12,10 +12,6 @@
 namespace lumivex::testing {
 namespace {
 
-bool Exposed(QWidget* window) {
-  return window && window->windowHandle() && window->windowHandle()->isExposed();
-}
-
 // Clicks the close button of the window manager's frame (openbox: the right end of the title).
 void ClickCloseButton(QWidget* window) {
   const std::vector<int> extents = FrameExtents(window);

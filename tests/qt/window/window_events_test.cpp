@@ -14,10 +14,6 @@
 namespace lumivex::testing {
 namespace {
 
-bool Exposed(QWidget* window) {
-  return window && window->windowHandle() && window->windowHandle()->isExposed();
-}
-
 std::vector<std::string> Placements(const EventLog& log) {
   std::vector<std::string> found;
   for (const std::string& entry : log.entries) {

@@ -18,10 +18,6 @@
 namespace lumivex::testing {
 namespace {
 
-bool Exposed(QWidget* window) {
-  return window && window->windowHandle() && window->windowHandle()->isExposed();
-}
-
 TEST(QtWindowForm, WindowControlsAndMenuFollowTheForm) {
   EventLog log;
   const Form form = RecordingForm(log);

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "ui/main_window_form.h"
@@ -142,6 +143,10 @@ QRect ClientRectOnScreen(const QWidget* window) {
 
 void Screenshot(const QString& path) {
   RunTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+}
+
+bool Exposed(QWidget* window) {
+  return window && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
 }  // namespace lumivex::testing

@@ -49,6 +49,9 @@ QString RunTool(const QString& program, const QStringList& arguments);
 void XDo(const QStringList& arguments);
 
 QWidget* MainWindowWidget();
+
+// Whether the window is mapped and exposed on the display.
+bool Exposed(QWidget* window);
 QString WindowId(const QWidget* widget);
 // The frame extents the window manager put around the window: left, right, top, bottom.
 std::vector<int> FrameExtents(const QWidget* window);
