@@ -248,6 +248,12 @@ def window_property(wid, name):
     return value
 
 
+def frame_of(wid):
+    """The window that the window manager put around this one (its parent), or None."""
+    m = re.search(r"Parent window id: (0x[0-9a-f]+)", run(["xwininfo", "-children", "-id", str(wid)]))
+    return int(m.group(1), 16) if m else None
+
+
 def transient_for(wid):
     """The window that this one belongs to (WM_TRANSIENT_FOR), or None."""
     m = re.search(r"0x[0-9a-f]+", window_property(wid, "WM_TRANSIENT_FOR") or "")
@@ -696,20 +702,12 @@ class ProgramTestCase(unittest.TestCase):
         self.assertEqual(code, 0, "exit code after Yes")
 
     def open_tray_menu(self, program):
-        # A right click that comes while the icon is still being embedded can go unseen (seen
-        # rarely, right after a start); like a user, click again, a bounded number of times.
-        for attempt in range(3):
-            icon = program.wait_tray_icon()
-            x, y = icon.geometry.centre
-            run(["xdotool", "mousemove", "--sync", str(x), str(y)])
-            run(["xdotool", "click", "3"])
-            try:
-                return wait_for(program.menus, UI_TIMEOUT / 3, "the tray menu")[0]
-            except AssertionError:
-                if attempt == 2:
-                    raise
-                print("\nno tray menu after right click %d; clicking again" % (attempt + 1))
-        return None
+        """One right click on the tray icon, as a person gives it; the menu must come up."""
+        icon = program.wait_tray_icon()
+        x, y = icon.geometry.centre
+        run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        run(["xdotool", "click", "3"])
+        return wait_for(program.menus, UI_TIMEOUT, "the tray menu after one right click")[0]
 
     def choose_menu_row(self, menu, row, rows=3):
         """Clicks the middle of one of the menu's rows (the menu holds only its items)."""

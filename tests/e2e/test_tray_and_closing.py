@@ -3,6 +3,7 @@ items, showing a minimised window, the home page in the default browser, the exi
 close question with its Yes and No."""
 
 import os
+import time
 import unittest
 
 import harness
@@ -95,6 +96,28 @@ class TrayMenuTest(harness.ProgramTestCase):
         wait_for(lambda: not program.menus(), harness.UI_TIMEOUT,
                  "the menu to close")
         self.assertTrue(shown(window))
+        self.close_with_yes(program, window)
+
+    def test_right_click_right_after_a_minimise_and_show_window(self):
+        # The click comes while the toolkit is still taking in that the window lost the focus.
+        program, window = self.started()
+        frame = harness.frame_of(window)
+        x, y = program.wait_tray_icon().geometry.centre
+        for round_ in range(1, 11):
+            # One command: the right click follows the minimise at once.
+            harness.run(["xdotool", "windowminimize", "--sync", str(window),
+                         "mousemove", "--sync", str(x), str(y), "click", "3"])
+            menu = wait_for(program.menus, harness.UI_TIMEOUT,
+                            "round %d: the tray menu after one right click" % round_)[0]
+            # The menu stays up while a person reads it.
+            time.sleep(0.3)
+            self.assertEqual([m[0] for m in program.menus()], [menu[0]],
+                             "round %d: the menu went away by itself" % round_)
+            self.choose_menu_row(menu, 0)
+            wait_for(lambda: shown(window), harness.UI_TIMEOUT,
+                     "round %d: the window to be shown again and not minimised" % round_)
+            self.assertEqual(harness.frame_of(window), frame,
+                             "round %d: the window manager let go of the window" % round_)
         self.close_with_yes(program, window)
 
     def test_home_page_item_opens_the_default_browser(self):

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
@@ -42,6 +43,10 @@ std::int32_t TrayCodeFor(QSystemTrayIcon::ActivationReason reason) {
   }
   return 0;
 }
+
+// How long after a menu opens the application's going inactive still counts as the toolkit's
+// late notice of an earlier loss of focus, well above its 100 ms delay even on a busy machine.
+constexpr qint64 kLateDeactivationMs = 1000;
 
 const std::int32_t* IntegerOf(const PropertyValue& value) {
   return std::get_if<std::int32_t>(&value);
@@ -137,7 +142,10 @@ void QtRuntime::EndProcess(std::int32_t exitCode) {
 Answer QtRuntime::Raise(Unit unit, std::int32_t event, std::int32_t argument) {
   // Once the window is gone for the program, nothing of it reaches a handler any more.
   if (destroyed_) return std::nullopt;
-  return RaiseEvent(form_, *this, unit, event, argument);
+  ++handlerDepth_;
+  const Answer answer = RaiseEvent(form_, *this, unit, event, argument);
+  if (--handlerDepth_ == 0) ApplyPendingVisibility();
+  return answer;
 }
 
 bool QtRuntime::WindowMayClose() {
@@ -174,6 +182,7 @@ void QtRuntime::WindowStateNoticed() {
 void QtRuntime::DestroyWindow() {
   if (!window_ || destroying_) return;
   destroying_ = true;
+  pendingVisible_.reset();
   Raise(form_.unit, kEventDestroy);
   destroyed_ = true;
   window_->hide();
@@ -206,6 +215,7 @@ std::int32_t QtRuntime::GetUnitProperty(Unit unit, std::int32_t property) {
   if (IsWindow(unit)) {
     switch (property) {
       case VisibleProperty:
+        if (pendingVisible_) return *pendingVisible_ ? 1 : 0;
         return window_->isHidden() ? 0 : 1;
       case WindowStateProperty:
         return windowState_;
@@ -238,7 +248,16 @@ void QtRuntime::SetUnitProperty(Unit unit, std::int32_t property, const Property
   if (!integer) return;
   if (IsWindow(unit)) {
     if (property == VisibleProperty) {
-      ShowWindow(*integer != 0);
+      // Inside a handler the window is shown or hidden once, when the outermost handler returns,
+      // with the last value written. Hiding and showing it again within one turn would unmap
+      // and map it before the window manager has seen it withdrawn: the manager could then take
+      // the second map for nothing and the unmap's notice for a withdrawal, and let the window
+      // go for good.
+      if (handlerDepth_ > 0) {
+        pendingVisible_ = *integer != 0;
+      } else {
+        ShowWindow(*integer != 0);
+      }
     } else if (property == WindowStateProperty) {
       ApplyWindowState(*integer);
     }
@@ -261,11 +280,17 @@ void QtRuntime::SetUnitProperty(Unit unit, std::int32_t property, const Property
   }
 }
 
+void QtRuntime::ApplyPendingVisibility() {
+  const std::optional<bool> visible = std::exchange(pendingVisible_, std::nullopt);
+  if (visible && window_ && !destroying_) ShowWindow(*visible);
+}
+
 void QtRuntime::ShowWindow(bool visible) {
   if (!visible) {
     window_->hide();
     return;
   }
+  if (!window_->isHidden()) return;
   // A window that is not minimised for the program must not come back iconic: the window
   // manager may still hold the iconic state of a minimise that was undone while it was hidden.
   if (windowState_ != kStateMinimised) {
@@ -323,6 +348,7 @@ void QtRuntime::OpenAddress(const GbkText& address) {
 
 std::int32_t QtRuntime::ShowMessageBox(const GbkText& message, std::int32_t flags,
                                        const GbkText& title) {
+  ApplyPendingVisibility();  // the box's own loop must not find the window half-changed
   QWidget* parent = (window_ && !destroyed_) ? window_.get() : nullptr;
   return qt::ShowMessageBox(parent, message, flags, title);
 }
@@ -376,10 +402,27 @@ void QtRuntime::ShowPopupMenu(Unit window, Unit menu, Arg<std::int32_t> x, Arg<s
   QPoint place = QCursor::pos();
   if (x.given) place.setX(x.value);
   if (y.given) place.setY(y.value);
-  // The chosen item's handler runs once the menu has closed.
-  if (const QAction* chosen = menu_->exec(place)) {
-    Raise(static_cast<Unit>(chosen->data().toInt()), kEventItemChosen);
+  ApplyPendingVisibility();  // the menu's own loop must not find the window half-changed
+
+  // The toolkit marks the application inactive a moment after its window loses the focus, and
+  // then closes every popup. A click on the tray icon right after the window went away (to the
+  // taskbar, say) would open a menu that closes at once; such a menu is opened once more, as it
+  // is the user's click that it answers. A menu the user closes is not.
+  bool deactivated = false;
+  const QMetaObject::Connection watch =
+      QObject::connect(qApp, &QGuiApplication::applicationStateChanged, menu_,
+                       [&deactivated](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive) deactivated = true;
+                       });
+  QElapsedTimer open;
+  open.start();
+  const QAction* chosen = menu_->exec(place);
+  if (!chosen && deactivated && open.elapsed() < kLateDeactivationMs && menu_ && !destroyed_) {
+    chosen = menu_->exec(place);
   }
+  QObject::disconnect(watch);
+  // The chosen item's handler runs once the menu has closed.
+  if (chosen) Raise(static_cast<Unit>(chosen->data().toInt()), kEventItemChosen);
 }
 
 void QtRuntime::OpenInDefaultBrowser(const GbkText& address) { qt::OpenInDefaultBrowser(address); }

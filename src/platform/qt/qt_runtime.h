@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,7 @@ class QtRuntime final : public Runtime, private MainWindowListener {
   Answer Raise(Unit unit, std::int32_t event, std::int32_t argument = 0);
   void StartUp();
   void ShowWindow(bool visible);
+  void ApplyPendingVisibility();
   void DestroyWindow();
   void ReleaseWindow();
   bool IsWindow(Unit unit) const;
@@ -74,6 +76,9 @@ class QtRuntime final : public Runtime, private MainWindowListener {
   QMenu* menu_ = nullptr;                            // owned by window_
   std::unique_ptr<QSystemTrayIcon> tray_;
   std::int32_t windowState_ = kStateNormal;
+  // The window's visibility as written inside handlers, applied when the outermost one returns.
+  std::optional<bool> pendingVisible_;
+  int handlerDepth_ = 0;      // handlers running, nested ones included
   bool started_ = false;      // the created event has run
   bool askingClose_ = false;  // the close question is open
   bool destroying_ = false;   // the destroy event is running or has run

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTimer>
+#include <memory>
 
 #include "resources/stored_files.h"
 #include "ui/main_window_form.h"
@@ -66,17 +69,23 @@ TEST(QtTrayIcon, DockedAndClicked) {
   });
 }
 
-// Once the menu is up, notes what it shows and runs `act` on it, from inside its own loop.
-void WhenMenuShows(const std::function<void(QMenu*)>& act) {
+// Once the menu is up, and has stayed up for `dwellMs` (the moment a person takes to read it),
+// runs `act` on it, from inside its own loop.
+void WhenMenuShows(const std::function<void(QMenu*)>& act, int dwellMs = 0) {
   auto* timer = new QTimer;
   timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        menu && menu->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      act(menu);
+  auto shown = std::make_shared<QElapsedTimer>();
+  QObject::connect(timer, &QTimer::timeout, [timer, act, dwellMs, shown] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) {
+      shown->invalidate();
+      return;
     }
+    if (!shown->isValid()) shown->start();
+    if (shown->elapsed() < dwellMs) return;
+    timer->stop();
+    timer->deleteLater();
+    act(menu);
   });
   timer->start();
 }
@@ -144,6 +153,78 @@ TEST(QtPopupMenu, ExitItemChosenFromTheTrayEndsTheLoop) {
   EXPECT_TRUE(sawMenu);
   EXPECT_EQ(MainWindowWidget(), nullptr);
   EXPECT_EQ(TrayIconWidget(), nullptr);
+}
+
+// The window as the window manager has it: whether it is viewable, its parent (the frame the
+// manager put around it) and its _NET_WM_STATE.
+struct ManagedWindow {
+  bool viewable = false;
+  std::string frame;
+  std::string states;
+};
+
+ManagedWindow Managed(const QWidget* window) {
+  const QString id = WindowId(window);
+  ManagedWindow managed;
+  managed.viewable = RunTool("xwininfo", {"-id", id}).contains("Map State: IsViewable");
+  static const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
+  managed.frame =
+      parent.match(RunTool("xwininfo", {"-children", "-id", id})).captured(1).toStdString();
+  managed.states = RunTool("xprop", {"-id", id, "_NET_WM_STATE"}).toStdString();
+  return managed;
+}
+
+void PutUpTrayIcon(Runtime& rt) {
+  rt.SetTrayIcon(Unit::MainWindow, resources::TrayIconImage(), Arg<GbkText>::Given("Lumivex"));
+}
+
+// The program's own handlers for the tray, the menu and the window's placement: a right click
+// that comes right after a minimise opens the menu, and "显示窗口" brings the window back, round
+// after round, in the frame the window manager made for it at the start.
+TEST(QtPopupMenu, ShowWindowItemRestoresAMinimisedWindowEveryTime) {
+  Form form = MainWindowForm();
+  // The window's set-up without the skin and the page: the tray icon is all these rounds need.
+  for (Binding& binding : form.bindings) {
+    if (binding.unit == Unit::MainWindow && binding.event == kEventCreated) {
+      binding.handler = &PutUpTrayIcon;
+    }
+  }
+  qt::QtRuntime runtime;
+  RunInLoop(runtime, form, [&] {
+    QWidget* window = MainWindowWidget();
+    ASSERT_TRUE(WaitFor([&] {
+      return Exposed(window) && TrayIconWidget() && DockedInTray(TrayIconWidget()->winId()) &&
+             !Managed(window).frame.empty();
+    }));
+    const QString icon = WindowId(TrayIconWidget());
+    const std::string frame = Managed(window).frame;
+
+    for (int round = 1; round <= 20; ++round) {
+      SCOPED_TRACE(round);
+      XDo({"windowminimize", "--sync", WindowId(window)});
+      bool sawMenu = false;
+      WhenMenuShows(
+          [&](QMenu* menu) {
+            sawMenu = true;
+            const QPoint at =
+                menu->mapToGlobal(menu->actionGeometry(menu->actions().at(0)).center());
+            XDo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+          },
+          400);
+      // One right click, as soon as the window is gone from the screen.
+      XDo({"mousemove", "--window", icon, "6", "6", "click", "3"});
+      ASSERT_TRUE(WaitFor([&] { return sawMenu; })) << "no menu after one right click";
+      ASSERT_TRUE(WaitFor([&] {
+        const ManagedWindow now = Managed(window);
+        return now.viewable && now.states.find("_NET_WM_STATE_HIDDEN") == std::string::npos;
+      })) << "not restored: "
+          << Managed(window).states;
+      EXPECT_EQ(Managed(window).frame, frame) << "the window manager let go of the window";
+      EXPECT_EQ(runtime.GetUnitProperty(Unit::MainWindow, WindowStateProperty),
+                kStateBroughtForward);
+      EXPECT_EQ(runtime.GetUnitProperty(Unit::MainWindow, VisibleProperty), 1);
+    }
+  });
 }
 
 }  // namespace
