@@ -45,9 +45,13 @@ std::optional<GbkText> FolderText(const std::string& posixFolder) {
   }
   const int fd = open(posixFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  // The alias needs /proc: without it the text would lead nowhere, or somewhere else. A
+  // descriptor never handed out may be closed.
+  if (!IsFolderOf(fd, AliasOf(fd))) {
+    close(fd);
+    return std::nullopt;
+  }
   held[posixFolder] = fd;
-  // The alias needs /proc: without it the text would lead nowhere, or somewhere else.
-  if (!IsFolderOf(fd, AliasOf(fd))) return std::nullopt;
   return AliasOf(fd);
 }
 
