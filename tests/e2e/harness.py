@@ -439,13 +439,13 @@ def request_close(wid):
 class Program:
     """One run of the program with the test's private folders."""
 
-    def __init__(self, env, log_path):
+    def __init__(self, env, log_path, cwd=None):
         self.log_path = log_path
         self._log = open(log_path, "ab")
         # A session of its own, so that the browser engine's helper processes can be ended with it.
         self.proc = subprocess.Popen([PROGRAM], env=env, stdin=subprocess.DEVNULL,
                                      stdout=self._log, stderr=subprocess.STDOUT,
-                                     start_new_session=True)
+                                     start_new_session=True, cwd=cwd)
         self.pid = self.proc.pid
 
     def running(self):
@@ -663,9 +663,9 @@ class ProgramTestCase(unittest.TestCase):
         })
         return env
 
-    def start(self):
+    def start(self, cwd=None):
         log = os.path.join(self.root, "program-%d.log" % (len(self.programs) + 1))
-        program = Program(self.environment(), log)
+        program = Program(self.environment(), log, cwd)
         self.programs.append(program)
         return program
 

@@ -28,6 +28,9 @@ struct Road {
   Calls expected;
 };
 
+// The test list shows the road's name rather than its bytes.
+void PrintTo(const Road& road, std::ostream* os) { *os << road.name; }
+
 class LoadSkinRoads : public ::testing::TestWithParam<Road> {};
 
 TEST_P(LoadSkinRoads, MakesExactlyTheseCalls) {

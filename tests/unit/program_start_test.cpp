@@ -57,6 +57,9 @@ struct InstallCase {
   bool writes;
 };
 
+// The test list shows the case's name rather than its bytes.
+void PrintTo(const InstallCase& c, std::ostream* os) { *os << c.name; }
+
 class InstallSkinEngineRoads : public ::testing::TestWithParam<InstallCase> {};
 
 TEST_P(InstallSkinEngineRoads, TestsThenWritesOnlyWhenMissing) {

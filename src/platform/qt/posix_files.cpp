@@ -13,19 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "folder_text.h"
+#include "program_path.h"
 #include "runtime/units.h"
-#include "runtime/windows_path.h"
 
 namespace lumivex::qt {
 
 namespace {
-
-// A program path as a POSIX path; no path for a text that is not GBK or names nothing.
-std::optional<std::string> PosixPathOf(const GbkText& path) {
-  std::optional<std::string> posix = ToPosixPath(path);
-  if (!posix || posix->empty()) return std::nullopt;
-  return posix;
-}
 
 bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
@@ -47,6 +41,15 @@ std::optional<std::string> XdgFolder(const char* variable, const char* homeRelat
   std::optional<std::string> home = HomeFolder();
   if (!home) return std::nullopt;
   return *home + "/" + homeRelativeDefault;
+}
+
+// The path with every run of '/' made one, as the program's own paths are read.
+std::string WithSingleSeparators(const std::string& path) {
+  std::string single;
+  for (char c : path) {
+    if (c != '/' || single.empty() || single.back() != '/') single += c;
+  }
+  return single;
 }
 
 // Creates every missing folder of the path, each private to the user (0700); existing folders
@@ -111,7 +114,7 @@ bool HoldsExactly(const std::string& path, const struct stat& status, Bytes byte
 }  // namespace
 
 std::int32_t FileExists(const GbkText& path) {
-  const std::optional<std::string> posix = PosixPathOf(path);
+  const std::optional<std::string> posix = PosixPathInFolder(path);
   if (!posix) return 0;
   struct stat info {};
   if (stat(posix->c_str(), &info) != 0) return 0;
@@ -119,7 +122,7 @@ std::int32_t FileExists(const GbkText& path) {
 }
 
 bool WriteBytesToFile(const GbkText& path, Bytes bytes) {
-  const std::optional<std::string> posix = PosixPathOf(path);
+  const std::optional<std::string> posix = PosixPathInFolder(path);
   if (!posix || posix->back() == '/') return false;
 
   // A link at the target is refused and left as it is. Should one appear after this check,
@@ -131,10 +134,9 @@ bool WriteBytesToFile(const GbkText& path, Bytes bytes) {
   // the start-up two disk syncs.
   if (exists && S_ISREG(target.st_mode) && HoldsExactly(*posix, target, bytes)) return true;
 
-  const std::size_t slash = posix->rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string(".") : posix->substr(0, slash == 0 ? 1 : slash);
-  const std::string name = slash == std::string::npos ? *posix : posix->substr(slash + 1);
+  const std::size_t slash = posix->rfind('/');  // never the leading one (PosixPathInFolder)
+  const std::string folder = posix->substr(0, slash);
+  const std::string name = posix->substr(slash + 1);
 
   // The temporary file lies in the target's folder so that rename() is atomic; it is created
   // exclusively with mode 0600, as the files written here are the user's own.
@@ -168,9 +170,9 @@ TextVariable GetSpecialFolderPath(std::int32_t folder) {
       return std::nullopt;
   }
   if (!base) return std::nullopt;
-  const std::string path = *base + leaf;
+  const std::string path = WithSingleSeparators(*base + leaf);
   CreateFolders(path);
-  return Utf8ToGbk(path);
+  return FolderText(path);
 }
 
 }  // namespace lumivex::qt

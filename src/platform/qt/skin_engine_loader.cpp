@@ -8,9 +8,9 @@
 #include <string>
 
 #include "posix_files.h"
+#include "program_path.h"
 #include "runtime/skin_engine_name.h"
 #include "runtime/units.h"
-#include "runtime/windows_path.h"
 
 namespace lumivex::qt {
 
@@ -18,17 +18,18 @@ namespace {
 
 using AttachExFunction = int (*)(const char*, const char*);
 
-// The engine library's absolute path in the skin engine folder. Only an absolute path goes to
-// dlopen(), which then searches nothing: not the current directory, not the library path.
-std::optional<std::string> EnginePath() {
-  const TextVariable folder = GetSpecialFolderPath(kSkinEngineFolder);
-  if (!folder) return std::nullopt;
-  std::optional<std::string> path = ToPosixPath(*folder + kSkinEngineFileName);
-  if (!path || path->empty() || path->front() != '/') return std::nullopt;
-  return path;
-}
-
 }  // namespace
+
+void* LoadLibraryAt(const GbkText& path) {
+  // Only an absolute path goes to dlopen(), which then searches nothing.
+  const std::optional<std::string> posix = PosixPathInFolder(path);
+  struct stat info {};
+  // Only a regular file is handed to the loader (opening a FIFO would block the GUI thread).
+  if (!posix || stat(posix->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  void* library = dlopen(posix->c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) qWarning("Skin engine not loaded: %s", dlerror());
+  return library;
+}
 
 // The library is never unloaded: the engine installs Qt objects (style, palette, style sheet)
 // whose code lives in it and which the application keeps using until the process ends, so
@@ -39,13 +40,10 @@ std::int32_t SkinEngineLoader::AttachEx(const char* skinPath, const char* passwo
   if (!tried_) {
     // Tried once only: a library that cannot be had stays so for this process.
     tried_ = true;
-    const std::optional<std::string> path = EnginePath();
-    struct stat info {};
-    // Only a regular file is handed to the loader (opening a FIFO would block the GUI thread).
-    if (path && stat(path->c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      library_ = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (library_ == nullptr) qWarning("Skin engine not loaded: %s", dlerror());
-    }
+    // The engine's file in the skin engine folder; without a folder text the bare name is
+    // refused.
+    library_ =
+        LoadLibraryAt(TextOrEmpty(GetSpecialFolderPath(kSkinEngineFolder)) + kSkinEngineFileName);
     if (library_ != nullptr) {
       attachEx_ = dlsym(library_, "SkinEngine_Attach_Ex");
       if (attachEx_ == nullptr) qWarning("Skin engine lacks SkinEngine_Attach_Ex");

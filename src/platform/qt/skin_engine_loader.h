@@ -3,7 +3,14 @@
 
 #include <cstdint>
 
+#include "runtime/gbk_text.h"
+
 namespace lumivex::qt {
+
+// Loads the library at a program path that names a folder (see PosixPathInFolder) and gives its
+// handle, or null. A bare name or "\name" is refused, so nothing is loaded from the current
+// folder, the library search path or the root.
+void* LoadLibraryAt(const GbkText& path);
 
 class SkinEngineLoader {
  public:

@@ -16,7 +16,10 @@ namespace lumivex::qt {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileAtRoot;
+using testing::InFolder;
 using testing::Names;
+using testing::NamesGbkCannotSay;
 using testing::PrivateFolders;
 using testing::ReadFile;
 using testing::WriteFile;
@@ -119,10 +122,50 @@ TEST(SpecialFolders, ChineseHomeComesBackAsGbk) {
   EXPECT_TRUE(fs::is_directory(home / ".local/share/lumivex/lib"));
 }
 
-TEST(SpecialFolders, PathWithoutGbkFormGivesNoText) {
+TEST(SpecialFolders, FolderThatGbkCannotSayStillGivesATextThatLeadsThere) {
+  for (const std::string& name : NamesGbkCannotSay()) {
+    for (const FolderCase& c : kFolders) {
+      SCOPED_TRACE(name + " " + std::to_string(c.folder));
+      PrivateFolders folders;
+      const fs::path base = folders.root() / name / "xdg";
+      setenv(c.variable, base.c_str(), 1);
+
+      const TextVariable path = GetSpecialFolderPath(c.folder);
+      ASSERT_TRUE(path);
+      EXPECT_TRUE(GbkToUtf8(*path)) << "not a GBK text";
+      EXPECT_EQ(path->back(), '/');
+      const fs::path real = base / c.leaf;
+      EXPECT_TRUE(fs::is_directory(real));
+      EXPECT_EQ(ModeOf(real), 0700u);
+
+      // Joined as the program joins its names.
+      const GbkText file = *path + "\\written.she";
+      EXPECT_EQ(FileExists(file), 0);
+      ASSERT_TRUE(WriteBytesToFile(file, BytesOf("through the text")));
+      EXPECT_EQ(ReadFile(real / "written.she"), "through the text");
+      EXPECT_NE(FileExists(file), 0);
+      EXPECT_EQ(Names(real), std::vector<std::string>{"written.she"});  // no temporary file left
+
+      EXPECT_EQ(GetSpecialFolderPath(c.folder), path);
+    }
+  }
+}
+
+TEST(SpecialFolders, FolderMadeAnewUnderTheSameNameIsTheOneATextLeadsTo) {
   PrivateFolders folders;
-  setenv("XDG_CACHE_HOME", (folders.root() / "cache-\U0001F600").c_str(), 1);
-  EXPECT_EQ(GetSpecialFolderPath(kSkinFileFolder), std::nullopt);
+  const fs::path base = folders.root() / NamesGbkCannotSay().front();
+  setenv("XDG_CACHE_HOME", base.c_str(), 1);
+  const TextVariable first = GetSpecialFolderPath(kSkinFileFolder);
+  ASSERT_TRUE(first);
+  fs::remove_all(base);
+
+  const TextVariable second = GetSpecialFolderPath(kSkinFileFolder);
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(WriteBytesToFile(*second + "\\new.she", BytesOf("new")));
+  EXPECT_EQ(ReadFile(base / "lumivex/skins/new.she"), "new");
+  // The first text still names the folder that was removed: a write through it lands nowhere.
+  EXPECT_FALSE(WriteBytesToFile(*first + "\\old.she", BytesOf("old")));
+  EXPECT_EQ(Names(base / "lumivex/skins"), std::vector<std::string>{"new.she"});
 }
 
 TEST(SpecialFolders, FolderThatCannotBeMadeStillGivesItsPathAndTheWriteFails) {
@@ -169,6 +212,30 @@ TEST(FileExists, OnlyARegularFileCounts) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FileExists(c.path) != 0, c.exists) << c.path;
+  }
+}
+
+// --- Paths that name no folder -----------------------------------------------------------------
+
+// A bare name, or a name behind one separator (what a missing folder text leaves), is refused
+// even while a file of that name lies in the current folder or at the root.
+TEST(ProgramPaths, PathThatNamesNoFolderIsNeitherFoundNorWritten) {
+  PrivateFolders folders;
+  const fs::path start = folders.root() / "start";
+  fs::create_directory(start);
+  InFolder inStart(start);
+  const FileAtRoot atRoot(".she", "at the root");
+  const std::string name = atRoot.name();
+  WriteFile(start / name, "here");
+
+  for (const GbkText& path : {name, "\\" + name, "/" + name, ".\\" + name, "./" + name}) {
+    EXPECT_EQ(FileExists(path), 0) << path;
+    EXPECT_FALSE(WriteBytesToFile(path, BytesOf("written"))) << path;
+  }
+  EXPECT_EQ(Names(start), std::vector<std::string>{name});
+  EXPECT_EQ(ReadFile(start / name), "here");
+  if (atRoot.made()) {
+    EXPECT_EQ(ReadFile(atRoot.path()), "at the root");
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -57,6 +58,27 @@ class PrivateFolders {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// Folder names that GBK cannot say exactly: a character it lacks ("ö", an emoji), a byte that is
+// not UTF-8, and a backslash, which a program path reads as a separator.
+inline const std::vector<std::string>& NamesGbkCannotSay() {
+  static const std::vector<std::string> kNames = {"jörg", "家\U0001F600", "bad\xFF", "x\\y"};
+  return kNames;
+}
+
+// Runs in the given folder, as the program might when started from anywhere.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+  ~InFolder() { std::filesystem::current_path(saved_); }
+
+ private:
+  std::filesystem::path saved_;
+};
+
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -65,6 +87,31 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// A file directly under the root, with a name of its own, holding these bytes; made only where
+// the root can be written (the tests run as root), and removed after.
+class FileAtRoot {
+ public:
+  FileAtRoot(const std::string& suffix, const std::string& bytes)
+      : name_("lumivex-test-" + std::to_string(getpid()) + suffix),
+        path_(std::filesystem::path("/") / name_) {
+    if (access("/", W_OK) == 0) WriteFile(path_, bytes);
+  }
+  FileAtRoot(const FileAtRoot&) = delete;
+  FileAtRoot& operator=(const FileAtRoot&) = delete;
+  ~FileAtRoot() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+
+  const std::string& name() const { return name_; }
+  const std::filesystem::path& path() const { return path_; }
+  bool made() const { return std::filesystem::exists(path_); }
+
+ private:
+  std::string name_;
+  std::filesystem::path path_;
+};
 
 // The names in a folder, sorted.
 inline std::vector<std::string> Names(const std::filesystem::path& folder) {

@@ -18,6 +18,9 @@ namespace lumivex::qt {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileAtRoot;
+using testing::InFolder;
+using testing::NamesGbkCannotSay;
 using testing::PrivateFolders;
 using testing::ReadFile;
 using testing::WriteFile;
@@ -46,18 +49,6 @@ Function LoadedSymbol(const fs::path& file, const char* name) {
   dlclose(handle);  // drops only this reference
   return reinterpret_cast<Function>(symbol);
 }
-
-// Runs in the given folder, as the program might when started from anywhere.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : saved_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~InFolder() { fs::current_path(saved_); }
-
- private:
-  fs::path saved_;
-};
 
 TEST(SkinEngineLoader, CallsTheEngineInTheSkinEngineFolderWithTheTextsAsGiven) {
   PrivateFolders folders;
@@ -113,6 +104,47 @@ TEST(SkinEngineLoader, NeverLoadsAnEngineFromTheCurrentFolderOrTheLibraryPath) {
       reinterpret_cast<int (*)(const char*, const char*)>(dlsym(decoy, "SkinEngine_Attach_Ex"));
   ASSERT_NE(attach, nullptr);
   EXPECT_EQ(attach("skin", ""), kDecoyResult);
+}
+
+// Whether this process maps the file at this real path.
+bool Mapped(const fs::path& file) {
+  return ReadFile("/proc/self/maps").find(" " + file.string() + "\n") != std::string::npos;
+}
+
+TEST(SkinEngineLoader, LoadsFromASkinEngineFolderThatGbkCannotSay) {
+  for (const std::string& name : NamesGbkCannotSay()) {
+    SCOPED_TRACE(name);
+    PrivateFolders folders;
+    const fs::path base = folders.root() / name;
+    setenv("XDG_DATA_HOME", base.c_str(), 1);
+    ASSERT_TRUE(GetSpecialFolderPath(kSkinEngineFolder));
+    const fs::path real = base / "lumivex/lib/SkinEngine.dll";
+    fs::copy_file(FAKE_GOOD, real);
+
+    EXPECT_EQ(SkinEngineLoader().AttachEx("skin", ""), kGoodResult);
+    EXPECT_TRUE(Mapped(real)) << "the engine in " << real << " is not mapped";
+  }
+}
+
+TEST(SkinEngineLoader, PathThatNamesNoFolderLoadsNothing) {
+  PrivateFolders folders;
+  const fs::path start = folders.root() / "start";
+  fs::create_directory(start);
+  fs::copy_file(FAKE_GOOD, start / "SkinEngine.dll");
+  InFolder inStart(start);  // "." is on the library path too
+  const FileAtRoot atRoot(".so", ReadFile(FAKE_GOOD));
+
+  for (const GbkText& path : {GbkText("SkinEngine.dll"), GbkText("\\SkinEngine.dll"),
+                              GbkText("./SkinEngine.dll"), GbkText(".\\SkinEngine.dll"),
+                              GbkText("\\") + atRoot.name(), GbkText("/") + atRoot.name()}) {
+    EXPECT_EQ(LoadLibraryAt(path), nullptr) << path;
+  }
+  EXPECT_FALSE(Mapped(start / "SkinEngine.dll"));
+  EXPECT_FALSE(Mapped(atRoot.path()));
+  // The same file named with its folder is loaded.
+  void* library = LoadLibraryAt((start / "SkinEngine.dll").string());
+  EXPECT_NE(library, nullptr);
+  EXPECT_TRUE(Mapped(start / "SkinEngine.dll"));
 }
 
 TEST(SkinEngineLoader, AnEngineThatCannotBeHadGivesZero) {

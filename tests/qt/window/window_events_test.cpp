@@ -196,7 +196,11 @@ TEST_P(QtBrowserEvent, NavigationFollowsTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, QtBrowserEvent,
                          ::testing::Values(std::nullopt, std::optional<std::int32_t>(1),
-                                           std::optional<std::int32_t>(0)));
+                                           std::optional<std::int32_t>(0)),
+                         [](const auto& info) -> std::string {
+                           if (!info.param) return "NoAnswer";
+                           return "Answer" + std::to_string(*info.param);
+                         });
 
 }  // namespace
 }  // namespace lumivex::testing
