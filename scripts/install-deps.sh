@@ -11,7 +11,7 @@ packages=(
 if [ "${1:-run}" = test ]; then
   packages+=(
     libgtest-dev libgmock-dev python3
-    xvfb xauth openbox trayer xdotool x11-utils imagemagick icoutils
+    xvfb xauth openbox trayer xdotool x11-utils imagemagick icoutils iproute2
     clang libclang-rt-14-dev
   )
 fi

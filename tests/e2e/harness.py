@@ -103,14 +103,19 @@ class RecordingServer:
 
     def __init__(self, port):
         self.requests = []  # (path, monotonic time)
+        self.mouse_downs = []  # (x, y) in the page's coordinates, as the page reported them
         self._lock = threading.Lock()
         server = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
-                path = urllib.parse.urlsplit(self.path).path
+                parts = urllib.parse.urlsplit(self.path)
+                path = parts.path
                 with server._lock:
                     server.requests.append((path, time.monotonic()))
+                    if path == "/mousedown":
+                        query = urllib.parse.parse_qs(parts.query)
+                        server.mouse_downs.append((int(query["x"][0]), int(query["y"][0])))
                 body = server.page_for(path)
                 if body is None:
                     self.send_error(404)
@@ -143,15 +148,19 @@ class RecordingServer:
     def page_for(self, path):
         if path == address_path(LIVE_PAGE_ADDRESS):
             colour = "#%02x%02x%02x" % PAGE_COLOUR
-            # A page of one colour that reports once it has loaded.
+            # A page of one colour that reports once it has loaded, and reports every mouse
+            # button press with its place in the page.
             return ("<!doctype html><html><head><meta charset='utf-8'><title>live</title>"
                     "<style>html,body{margin:0;height:100%%;overflow:hidden;background:%s}</style>"
                     "</head><body><script>window.addEventListener('load',function(){"
-                    "fetch('/loaded').catch(function(){});});</script></body></html>"
+                    "fetch('/loaded').catch(function(){});});"
+                    "document.addEventListener('mousedown',function(e){"
+                    "fetch('/mousedown?x='+e.clientX+'&y='+e.clientY).catch(function(){});});"
+                    "</script></body></html>"
                     % colour).encode()
         if path == address_path(HOME_PAGE_ADDRESS):
             return b"<!doctype html><html><body>home</body></html>"
-        if path == "/loaded":
+        if path in ("/loaded", "/mousedown"):
             return b""
         return None
 
@@ -161,6 +170,10 @@ class RecordingServer:
 
     def count(self, path):
         return self.paths().count(path)
+
+    def mouse_downs_seen(self):
+        with self._lock:
+            return list(self.mouse_downs)
 
     def close(self):
         self._httpd.shutdown()

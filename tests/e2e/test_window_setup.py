@@ -10,6 +10,9 @@ import harness
 from harness import dominant, near, skin_colour, wait_for
 
 LIVE_PATH = harness.address_path(harness.LIVE_PAGE_ADDRESS)
+# The middle of the see-through label (left 224, top 272, 96 by 28) in the client area, which is
+# also where the page begins.
+LABEL_MIDDLE = (224 + 96 // 2, 272 + 28 // 2)
 
 
 class WindowSetupTest(harness.ProgramTestCase):
@@ -70,6 +73,21 @@ class WindowSetupTest(harness.ProgramTestCase):
         self.close_with_yes(program, window)
         self.assertEqual(self.server.count(LIVE_PATH), 1,
                          "requests for the live page in one run: %s" % self.server.paths())
+
+    def test_click_on_the_transparent_label_reaches_the_page(self):
+        program = self.start()
+        window = program.wait_main_window()
+        self.wait_page_loaded()
+        # Drawn, so the page takes input.
+        self.assert_page_fills(window, "page-under-label")
+        origin = self.client_geometry(window)
+        x, y = LABEL_MIDDLE
+        harness.click(origin.x + x, origin.y + y)
+        downs = wait_for(self.server.mouse_downs_seen, harness.UI_TIMEOUT,
+                         "the page to report a mouse-down")
+        self.assertEqual(downs, [LABEL_MIDDLE], "mouse-downs the page saw (client area at %s)"
+                         % origin)
+        self.close_with_yes(program, window)
 
     def test_tray_icon_and_its_tooltip(self):
         program = self.start()

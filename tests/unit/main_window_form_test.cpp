@@ -91,5 +91,31 @@ TEST(MainWindowForm, BindsEachEventToItsHandlerAndNothingElse) {
   }
 }
 
+// Choosing an item runs that item's own handler, told apart by what each one does.
+TEST(MainWindowForm, EachMenuItemRunsItsOwnHandler) {
+  using testing::RecordingRuntime;
+  const std::string openHome =
+      "OpenInDefaultBrowser(" + testing::Show(settings::HomePageAddress()) + ")";
+  const struct {
+    Unit item;
+    std::vector<std::string> calls;
+  } cases[] = {
+      // The window is minimised, so showing it un-minimises it and makes it visible.
+      {Unit::ShowWindowItem,
+       {"GetUnitProperty(MainWindow, 18)", "SetUnitProperty(MainWindow, 18, 1)",
+        "SetUnitProperty(MainWindow, 5, 1)"}},
+      {Unit::HomePageItem, {openHome}},
+      {Unit::ExitItem, {"EndWindow(MainWindow, -)"}},
+  };
+  for (const auto& [item, calls] : cases) {
+    RecordingRuntime rt;
+    rt.LoadStartWindow(MainWindowForm());
+    rt.properties[{Unit::MainWindow, WindowStateProperty}] = kStateMinimised;
+    rt.calls.clear();
+    EXPECT_EQ(rt.Raise(item, kEventItemChosen), std::nullopt) << UnitName(item);
+    EXPECT_EQ(rt.calls, calls) << UnitName(item);
+  }
+}
+
 }  // namespace
 }  // namespace lumivex
