@@ -41,9 +41,9 @@ export DISPLAY=":$number"
 export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
 unset WAYLAND_DISPLAY
 
-# Waits until a condition holds, for at most ten seconds.
+# Waits until a condition holds, for at most thirty seconds (a busy machine starts slowly).
 wait_for() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
@@ -52,16 +52,24 @@ wait_for() {
 
 openbox >"$workdir/openbox.log" 2>&1 &
 pids+=($!)
-wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
+# The manager is up once it has set its check window ("window id # 0x…"; xprop's "no such atom
+# on any window" must not count).
+if ! wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
   echo "with_display: the window manager did not come up" >&2
+  cat "$workdir/openbox.log" >&2
+  exit 1
+fi
 
 if [ $tray = 1 ]; then
   trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 32 \
     --SetDockType true --expand false --transparent false --tint 0x444444 \
     >"$workdir/trayer.log" 2>&1 &
   pids+=($!)
-  wait_for sh -c 'xdotool search --classname trayer' ||
+  if ! wait_for sh -c 'xdotool search --classname trayer'; then
     echo "with_display: the tray host did not come up" >&2
+    cat "$workdir/trayer.log" >&2
+    exit 1
+  fi
 fi
 
 "$@"
