@@ -78,6 +78,7 @@ void QtRuntime::LoadStartWindow(const Form& form) {
       case ControlKind::WebBrowserView:
         // No start address: the engine starts its page when the program gives one.
         view_ = new QWebEngineView(window_.get());
+        HookBrowserEvent();
         widget = view_;
         break;
       case ControlKind::TransparentLabel: {
@@ -331,18 +332,19 @@ void QtRuntime::ApplyWindowState(std::int32_t state) {
   if (windowState_ != before && started_) Raise(form_.unit, kEventPlacement);
 }
 
+void QtRuntime::HookBrowserEvent() {
+  // Asking for the page starts the browser engine now, while the window is still being set up,
+  // so that its start-up overlaps the program's own and the address opens at once when it comes.
+  // The view's event 0: the page (or one of its frames) is about to open an address. An answer
+  // of 0 stops it; any other answer, or none, lets it go ahead.
+  QObject::connect(view_->page(), &QWebEnginePage::navigationRequested, view_,
+                   [this](QWebEngineNavigationRequest& request) {
+                     const Answer answer = Raise(Unit::超文本浏览框1, kEventBrowser);
+                     if (answer && *answer == 0) request.reject();
+                   });
+}
+
 void QtRuntime::OpenAddress(const GbkText& address) {
-  if (!navigationHooked_) {
-    navigationHooked_ = true;
-    // The view's event 0: the page (or one of its frames) is about to open an address. An
-    // answer of 0 stops it; any other answer, or none, lets it go ahead.
-    QObject::connect(view_->page(), &QWebEnginePage::navigationRequested, view_,
-                     [this](QWebEngineNavigationRequest& request) {
-                       const Unit viewUnit = Unit::超文本浏览框1;
-                       const Answer answer = Raise(viewUnit, kEventBrowser);
-                       if (answer && *answer == 0) request.reject();
-                     });
-  }
   view_->setUrl(QUrl::fromUserInput(FromGbk(address)));
 }
 

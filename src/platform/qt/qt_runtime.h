@@ -62,6 +62,7 @@ class QtRuntime final : public Runtime, private MainWindowListener {
   bool IsWindow(Unit unit) const;
   QWidget* Control(Unit unit) const;
   void ApplyWindowState(std::int32_t state);
+  void HookBrowserEvent();
   void OpenAddress(const GbkText& address);
   void RemoveTrayIcon();
 
@@ -83,7 +84,6 @@ class QtRuntime final : public Runtime, private MainWindowListener {
   bool askingClose_ = false;  // the close question is open
   bool destroying_ = false;   // the destroy event is running or has run
   bool destroyed_ = false;    // the window is gone for the program
-  bool navigationHooked_ = false;
 };
 
 }  // namespace lumivex::qt
