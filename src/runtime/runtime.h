@@ -21,8 +21,8 @@ class Runtime {
   virtual ~Runtime() = default;
 
   // Builds the window from its form and shows it at its place and size. Its created event
-  // (kEventCreated) runs as the first event of RunMessageLoop. On failure nothing is built and
-  // RunMessageLoop returns at once.
+  // (kEventCreated) runs once the window is built, before any other event of the window. On
+  // failure nothing is built and RunMessageLoop returns at once.
   virtual void LoadStartWindow(const Form& form) = 0;
 
   // Delivers events to the form's handlers, one at a time; returns once the window is destroyed

@@ -110,18 +110,11 @@ void QtRuntime::LoadStartWindow(const Form& form) {
     action->setData(static_cast<int>(item.unit));
   }
 
-  // Posted before the window shows, so it is the first thing the message loop delivers.
-  QMetaObject::invokeMethod(
-      window_.get(), [this] { StartUp(); }, Qt::QueuedConnection);
-  window_->show();
-}
-
-void QtRuntime::StartUp() {
-  if (started_ || destroying_) return;
+  // The window is created: its set-up runs before it first shows, so that it appears with its
+  // skin on and its page already on the way. Showing it then gives it its first size.
   started_ = true;
   Raise(form_.unit, kEventCreated);
-  // The window has taken its first size before the program could hear of it.
-  if (!destroying_) Raise(form_.unit, kEventSize);
+  if (!destroying_) window_->show();
 }
 
 void QtRuntime::RunMessageLoop() {

@@ -54,7 +54,6 @@ class QtRuntime final : public Runtime, private MainWindowListener {
 
   // Runs the handler bound to (unit, event), if any, and gives its answer.
   Answer Raise(Unit unit, std::int32_t event, std::int32_t argument = 0);
-  void StartUp();
   void ShowWindow(bool visible);
   void ApplyPendingVisibility();
   void DestroyWindow();

@@ -83,7 +83,7 @@ Form RecordingForm(EventLog& log, std::vector<std::pair<Unit, std::int32_t>> unb
 
 void RunInLoop(qt::QtRuntime& runtime, const Form& form, const std::function<void()>& scenario) {
   runtime.LoadStartWindow(form);
-  // Posted after the created event, which the run time posted when it built the window.
+  // The created event has run by now: the run time runs it when it builds the window.
   QTimer::singleShot(0, [&] {
     scenario();
     runtime.EndWindow(form.unit, Arg<std::int32_t>::LeftOut());
