@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <map>
-#include <mutex>
 
 #include "runtime/windows_path.h"
 
@@ -34,11 +33,9 @@ std::optional<GbkText> FolderText(const std::string& posixFolder) {
   if (std::optional<GbkText> exact = ExactText(posixFolder)) return exact;
 
   // Descriptors are never closed: a text handed out earlier may still be in use, and a closed
-  // number could come back for another file. One is held per folder, and reused while the path
-  // still names that same folder.
-  static std::mutex mutex;
+  // number could come back for another file. One is held per folder (all calls come from the one
+  // GUI thread), and reused while the path still names that same folder.
   static std::map<std::string, int> held;
-  const std::lock_guard<std::mutex> lock(mutex);
   auto found = held.find(posixFolder);
   if (found != held.end() && IsFolderOf(found->second, posixFolder)) {
     return AliasOf(found->second);

@@ -112,7 +112,6 @@ void QtRuntime::LoadStartWindow(const Form& form) {
 
   // The window is created: its set-up runs before it first shows, so that it appears with its
   // skin on and its page already on the way. Showing it then gives it its first size.
-  started_ = true;
   Raise(form_.unit, kEventCreated);
   if (!destroying_) window_->show();
 }
@@ -154,9 +153,7 @@ bool QtRuntime::WindowMayClose() {
   return true;
 }
 
-void QtRuntime::WindowResized() {
-  if (started_) Raise(form_.unit, kEventSize);
-}
+void QtRuntime::WindowResized() { Raise(form_.unit, kEventSize); }
 
 void QtRuntime::WindowStateNoticed() {
   const Qt::WindowStates states = window_->windowState();
@@ -170,7 +167,7 @@ void QtRuntime::WindowStateNoticed() {
   }
   if (state == windowState_) return;  // the notice of a change already told
   windowState_ = state;
-  if (started_) Raise(form_.unit, kEventPlacement);
+  Raise(form_.unit, kEventPlacement);
 }
 
 void QtRuntime::DestroyWindow() {
@@ -322,7 +319,7 @@ void QtRuntime::ApplyWindowState(std::int32_t state) {
     default:
       break;
   }
-  if (windowState_ != before && started_) Raise(form_.unit, kEventPlacement);
+  if (windowState_ != before) Raise(form_.unit, kEventPlacement);
 }
 
 void QtRuntime::HookBrowserEvent() {

@@ -79,7 +79,6 @@ class QtRuntime final : public Runtime, private MainWindowListener {
   // The window's visibility as written inside handlers, applied when the outermost one returns.
   std::optional<bool> pendingVisible_;
   int handlerDepth_ = 0;      // handlers running, nested ones included
-  bool started_ = false;      // the created event has run
   bool askingClose_ = false;  // the close question is open
   bool destroying_ = false;   // the destroy event is running or has run
   bool destroyed_ = false;    // the window is gone for the program
