@@ -17,4 +17,14 @@ std::optional<std::string> ToPosixPath(std::string_view gbkPath) {
   return path;
 }
 
+bool NamesFileInFolder(std::string_view posixPath) {
+  return posixPath.starts_with('/') && posixPath.rfind('/') != 0;
+}
+
+std::optional<std::string> PosixPathInFolder(std::string_view gbkPath) {
+  std::optional<std::string> posix = ToPosixPath(gbkPath);
+  if (!posix || !NamesFileInFolder(*posix)) return std::nullopt;
+  return posix;
+}
+
 }  // namespace lumivex

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qt_look.h"
+#include "runtime/gbk_text.h"
 #include "runtime/windows_path.h"
 #include "skin_reader.h"
 
@@ -15,6 +16,12 @@ bool AttachSkin(const char* gbkPath) {
   const std::optional<std::string> path = ToPosixPath(gbkPath);
   if (!path) {
     qWarning("SkinEngine: the skin path is not a valid GBK text");
+    return false;
+  }
+  // A name with no folder is never looked for in the current folder or at the root.
+  if (!NamesFileInFolder(*path)) {
+    qWarning("SkinEngine: the skin path names no folder: %s",
+             GbkToUtf8(gbkPath).value_or(std::string()).c_str());
     return false;
   }
   const SkinReadResult read = ReadSkinFile(*path);

@@ -3,7 +3,8 @@
 
 namespace lumivex::skin_engine {
 
-// gbkPath: GBK text, '\' or '/' as separators. Gives true when the look was applied; on any
+// gbkPath: GBK text, '\' or '/' as separators, naming a file in a folder (a bare name or
+// "\name" is refused without reading anything). Gives true when the look was applied; on any
 // fault it gives false and the current look stays.
 bool AttachSkin(const char* gbkPath);
 

@@ -139,7 +139,13 @@ class WindowSetupTest(harness.ProgramTestCase):
             ("skin folder unwritable", "skin-folder"),
             ("engine library damaged", "damaged"),
             ("engine library empty", "empty"),
+            # An interrupted copy of a home folder leaves such a file; loaded, it would crash
+            # the program at every start.
+            ("engine library cut off", "cut-off"),
         )
+        with open(harness.ENGINE_LIBRARY, "rb") as f:
+            cut_off = f.read()[:50000]
+        contents = {"damaged": b"\x7fELF garbage" * 100, "empty": b"", "cut-off": cut_off}
         for label, case in cases:
             with self.subTest(label):
                 before = self.server.count(LIVE_PATH)
@@ -157,7 +163,7 @@ class WindowSetupTest(harness.ProgramTestCase):
                         f.write(b"in the way")
                 else:
                     with open(self.library_path, "wb") as f:
-                        f.write(b"" if case == "empty" else b"\x7fELF garbage" * 100)
+                        f.write(contents[case])
                 program = self.start()
                 window = program.wait_main_window()
                 program.wait_tray_icon()
@@ -174,6 +180,13 @@ class WindowSetupTest(harness.ProgramTestCase):
                         "the longhorn look appeared without a working engine")
                     self.answer(program, program.dialogs(harness.CLOSE_TITLE)[0], "y")
                     self.assertEqual(program.wait_exit(), 0)
+                    with open(self.library_path, "rb") as f:
+                        self.assertEqual(f.read(), contents[case], "the engine file was changed")
+                    # One line tells which file was not loaded, and why.
+                    said = [line for line in program.log_tail(400).splitlines()
+                            if "Skin engine not loaded" in line]
+                    self.assertEqual(len(said), 1, program.log_tail())
+                    self.assertIn(self.library_path + ": ", said[0])
                 else:
                     self.close_with_yes(program, window)
 

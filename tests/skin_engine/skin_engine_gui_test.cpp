@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -183,6 +184,36 @@ TEST_F(SkinEngineTest, AFaultLeavesTheCurrentLook) {
   EXPECT_EQ(attach_(nullptr), 0);
   EXPECT_EQ(QApplication::palette(), before);
   EXPECT_NE(QApplication::palette().color(QPalette::Window), ToQColor(longhorn.window));
+}
+
+// A path that names no folder (what is left when the program has no folder text) is never looked
+// for in the current folder or at the root, though a good skin of that name lies there.
+TEST_F(SkinEngineTest, APathThatNamesNoFolderIsNotRead) {
+  ASSERT_EQ(attachEx_(SkinPath("pixos").c_str(), ""), 1);
+  const QPalette before = QApplication::palette();
+  const QString startFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(skinFolder_));  // longhorn.she lies here
+
+  // At the root too, under a name of its own, where the root can be written (as in CI).
+  const QString atRoot =
+      QStringLiteral("lumivex-test-%1.she").arg(QCoreApplication::applicationPid());
+  const bool planted = WriteFile(QStringLiteral("/") + atRoot, resources::LonghornSkin());
+  if (!planted) std::printf("The root cannot be written: no skin is planted there.\n");
+
+  for (const QString& path : {QStringLiteral("longhorn.she"), QStringLiteral("\\longhorn.she"),
+                              QStringLiteral(".\\longhorn.she"), QStringLiteral("\\") + atRoot,
+                              QStringLiteral("/") + atRoot}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(attachEx_(path.toLatin1().constData(), ""), 0);
+    EXPECT_EQ(QApplication::palette(), before);
+  }
+  if (planted) QFile::remove(QStringLiteral("/") + atRoot);
+  ASSERT_TRUE(QDir::setCurrent(startFolder));
+
+  // The same skin named with its folder is read.
+  EXPECT_EQ(attachEx_(SkinPath("longhorn").c_str(), ""), 1);
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+            ToQColor(Expected(BuiltIns()[3]).window));
 }
 
 TEST_F(SkinEngineTest, TakesANullOrAnyPasswordAndTheShortEntryPoint) {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "folder_text.h"
-#include "program_path.h"
 #include "runtime/units.h"
+#include "runtime/windows_path.h"
 
 namespace lumivex::qt {
 

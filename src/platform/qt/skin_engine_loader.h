@@ -9,7 +9,8 @@ namespace lumivex::qt {
 
 // Loads the library at a program path that names a folder (see PosixPathInFolder) and gives its
 // handle, or null. A bare name or "\name" is refused, so nothing is loaded from the current
-// folder, the library search path or the root.
+// folder, the library search path or the root. A file that is not a whole shared library for
+// this machine (cut off, say) is refused with one line on the error output and left as it is.
 void* LoadLibraryAt(const GbkText& path);
 
 class SkinEngineLoader {

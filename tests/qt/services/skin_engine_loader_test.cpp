@@ -1,13 +1,17 @@
 #include "platform/qt/skin_engine_loader.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/qt/posix_files.h"
 #include "private_folders.h"
@@ -171,6 +175,55 @@ TEST(SkinEngineLoader, AnEngineThatCannotBeHadGivesZero) {
     EXPECT_EQ(loader.AttachEx("skin", ""), 0);
     EXPECT_EQ(loader.AttachEx("skin", nullptr), 0);
   }
+}
+
+// The real engine library, cut off as an interrupted copy of a home folder leaves it, or made for
+// another machine. The loader would map a cut-off file and die touching a page past its end, so
+// each load runs in a child process, where a crash fails the test instead of ending it.
+TEST(SkinEngineLoader, ALibraryThatIsNotWholeIsRefusedAndLeftAsItIs) {
+  const std::string whole = ReadFile(REAL_ENGINE);
+  ASSERT_GT(whole.size(), 100'000u);
+  auto withByte = [&](std::size_t at, unsigned char value) {
+    std::string changed = whole;
+    changed[at] = static_cast<char>(value);
+    return changed;
+  };
+  struct Case {
+    std::string name;
+    std::string contents;
+  };
+  std::vector<Case> cases;
+  for (const std::size_t length : {0, 64, 1'000, 4'096, 20'000, 50'000}) {
+    cases.push_back({"first " + std::to_string(length) + " bytes", whole.substr(0, length)});
+  }
+  cases.push_back({"all but the last byte", whole.substr(0, whole.size() - 1)});
+  cases.push_back({"for a 32-bit machine", withByte(EI_CLASS, ELFCLASS32)});
+  cases.push_back({"for another machine", withByte(offsetof(Elf64_Ehdr, e_machine), EM_AARCH64)});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrivateFolders folders;
+    const fs::path file = EngineFile();
+    WriteFile(file, c.contents);
+    EXPECT_EXIT(
+        {
+          const bool refused = LoadLibraryAt(file.string()) == nullptr;
+          std::_Exit(refused && !Mapped(file) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "Skin engine not loaded: [^\n]*SkinEngine\\.dll: ");
+    EXPECT_EQ(ReadFile(file), c.contents) << "the file was changed";
+  }
+
+  // The whole library loads.
+  PrivateFolders folders;
+  const fs::path file = EngineFile();
+  WriteFile(file, whole);
+  EXPECT_EXIT(
+      {
+        const bool loaded = LoadLibraryAt(file.string()) != nullptr;
+        std::_Exit(loaded && Mapped(file) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SkinEngineLoader, AFailedLoadIsNotTriedAgain) {
