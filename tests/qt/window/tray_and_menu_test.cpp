@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <memory>
@@ -131,6 +132,107 @@ TEST(QtPopupMenu, ShowsItsItemsAndRunsTheChosenOne) {
     runtime.ShowPopupMenu(Unit::MainWindow, Unit::TrayMenu, Arg<std::int32_t>::LeftOut(),
                           Arg<std::int32_t>::LeftOut());
     EXPECT_EQ(log.entries, (std::vector<std::string>{"item:HomePageItem", "item:ExitItem"}));
+  });
+}
+
+// Another client's top-level window, to hand the focus to. It goes by itself after a minute, should
+// the test end without taking it down.
+class OtherClient {
+ public:
+  OtherClient() {
+    process_.start("xmessage", {"-name", "lumivex-other", "-timeout", "60", "another client"});
+  }
+  ~OtherClient() {
+    process_.kill();
+    process_.waitForFinished();
+  }
+  // Its window once it is on the screen; empty before.
+  QString WindowId() const {
+    return RunTool("xdotool", {"search", "--onlyvisible", "--classname", "lumivex-other"})
+        .section('\n', 0, 0)
+        .trimmed();
+  }
+
+ private:
+  QProcess process_;
+};
+
+// Our window active beside another client's, and the tray menu counting its showings: where the
+// tests of a menu that loses the focus start.
+struct FocusScene {
+  QMenu* menu = nullptr;
+  QString other;  // the other client's window
+  int shows = 0;
+  QObject context;  // the counting ends with the scene
+};
+
+void SetUpFocusScene(FocusScene& scene, const OtherClient& client) {
+  QWidget* window = MainWindowWidget();
+  scene.menu = window->findChild<QMenu*>("TrayMenu");
+  ASSERT_NE(scene.menu, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Exposed(window) && !client.WindowId().isEmpty(); }));
+  scene.other = client.WindowId();
+  // The window manager gives the focus to whichever window came up last.
+  XDo({"windowactivate", "--sync", WindowId(window)});
+  ASSERT_TRUE(WaitFor([&] {
+    return QApplication::activeWindow() == window &&
+           QGuiApplication::applicationState() == Qt::ApplicationActive;
+  }));
+  QObject::connect(scene.menu, &QMenu::aboutToShow, &scene.context, [&scene] { ++scene.shows; });
+}
+
+// The focus goes to another window just as the menu opens, and the toolkit tells of it only once
+// the menu is up, closing it at once: the menu opens once more, where it was, for the user to
+// choose from or close.
+TEST(QtPopupMenu, OpensAgainWhenTheFocusGoesAsItOpens) {
+  OtherClient client;
+  EventLog log;
+  const Form form = RecordingForm(log);
+  qt::QtRuntime runtime;
+  RunInLoop(runtime, form, [&] {
+    FocusScene scene;
+    ASSERT_NO_FATAL_FAILURE(SetUpFocusScene(scene, client));
+    log.entries.clear();
+    WhenMenuShows([&](QMenu*) { XDo({"windowactivate", scene.other}); });
+    // Every showing after the first, the user closes once it is up: a menu closed by the user is
+    // not opened again, so a third showing is a fault.
+    QPoint reopenedAt;
+    QObject::connect(scene.menu, &QMenu::aboutToShow, &scene.context, [&] {
+      if (scene.shows < 2) return;
+      WhenMenuShows([&](QMenu* menu) {
+        reopenedAt = menu->pos();
+        XDo({"key", "Escape"});
+      });
+    });
+    runtime.ShowPopupMenu(Unit::MainWindow, Unit::TrayMenu, Arg<std::int32_t>::Given(300),
+                          Arg<std::int32_t>::Given(200));
+    EXPECT_EQ(scene.shows, 2);
+    EXPECT_EQ(reopenedAt, QPoint(300, 200));
+    EXPECT_TRUE(log.entries.empty());
+  });
+}
+
+// A menu that has been up a while and loses the focus closes for good: the user went elsewhere.
+TEST(QtPopupMenu, StaysClosedWhenTheFocusGoesOnceItWasUpAWhile) {
+  OtherClient client;
+  EventLog log;
+  const Form form = RecordingForm(log);
+  qt::QtRuntime runtime;
+  RunInLoop(runtime, form, [&] {
+    FocusScene scene;
+    ASSERT_NO_FATAL_FAILURE(SetUpFocusScene(scene, client));
+    log.entries.clear();
+    WhenMenuShows([&](QMenu*) { XDo({"windowactivate", scene.other}); }, 1500);
+    // A wrong second showing is closed after a moment, so that the test fails instead of waiting.
+    QObject::connect(scene.menu, &QMenu::aboutToShow, &scene.context, [&] {
+      if (scene.shows > 1) QTimer::singleShot(300, scene.menu, [&] { scene.menu->close(); });
+    });
+    runtime.ShowPopupMenu(Unit::MainWindow, Unit::TrayMenu, Arg<std::int32_t>::Given(300),
+                          Arg<std::int32_t>::Given(200));
+    EXPECT_EQ(scene.shows, 1);
+    EXPECT_TRUE(log.entries.empty());
+    // It was the focus going that closed it.
+    EXPECT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive);
   });
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -140,6 +141,57 @@ TEST(QtWindowEvents, SizeEventsAndTheViewsSize) {
     EXPECT_EQ(view->width(), 1);
     EXPECT_EQ(runtime.GetClientWidth(Unit::超文本浏览框1), 0);
   });
+}
+
+// What the visibility test's handler read, and the window's shows and hides the program asked for.
+std::vector<std::string>* gVisibility = nullptr;
+
+// Hides, shows and hides the window again, reading it back after each write.
+void WriteAndReadVisibility(Runtime& rt) {
+  if (!gVisibility->empty()) return;  // the first placement only
+  for (const std::int32_t visible : {0, 1, 0}) {
+    rt.SetUnitProperty(Unit::MainWindow, VisibleProperty, visible);
+    gVisibility->push_back("read:" +
+                           std::to_string(rt.GetUnitProperty(Unit::MainWindow, VisibleProperty)));
+  }
+}
+
+// Notes the window's shows and hides that come from the program, not from the window system.
+class ShowHideNotes : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!event->spontaneous() && event->type() == QEvent::Show) gVisibility->push_back("shown");
+    if (!event->spontaneous() && event->type() == QEvent::Hide) gVisibility->push_back("hidden");
+    return false;
+  }
+};
+
+// Inside a handler the window's visibility reads back as written, though the window itself is
+// shown or hidden only once the handler has returned, with the last value.
+TEST(QtWindowEvents, VisibilityWrittenInAHandlerReadsBackThere) {
+  std::vector<std::string> seen;
+  gVisibility = &seen;
+  EventLog log;
+  Form form = RecordingForm(log);
+  for (Binding& binding : form.bindings) {
+    if (binding.unit == Unit::MainWindow && binding.event == kEventPlacement) {
+      binding.handler = &WriteAndReadVisibility;
+    }
+  }
+  qt::QtRuntime runtime;
+  RunInLoop(runtime, form, [&] {
+    QWidget* window = MainWindowWidget();
+    ASSERT_TRUE(WaitFor([&] { return Exposed(window); }));
+    ShowHideNotes notes;
+    window->installEventFilter(&notes);
+    XDo({"windowminimize", WindowId(window)});
+    ASSERT_TRUE(WaitFor([&] { return window->isHidden(); }));
+    Settle(300);
+    window->removeEventFilter(&notes);
+    EXPECT_EQ(seen, (std::vector<std::string>{"read:0", "read:1", "read:0", "hidden"}));
+    EXPECT_EQ(runtime.GetUnitProperty(Unit::MainWindow, VisibleProperty), 0);
+  });
+  gVisibility = nullptr;
 }
 
 TEST(QtWindowEvents, UnboundEventsRunNoHandler) {

@@ -88,7 +88,7 @@ TEST(QtWindowForm, WindowControlsAndMenuFollowTheForm) {
     };
     ASSERT_TRUE(WaitFor([&] { return screenColour(besideLabel) == qRgb(255, 0, 0); }));
     EXPECT_EQ(screenColour(labelMiddle), qRgb(255, 0, 0));
-    Screenshot("/tmp/a1-window.png");
+    Screenshot(ArtifactPath(".png"));
   });
 
   // Created first and once; then the window's first size.

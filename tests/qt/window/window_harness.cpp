@@ -1,6 +1,9 @@
 #include "window_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -143,6 +146,16 @@ QRect ClientRectOnScreen(const QWidget* window) {
 
 void Screenshot(const QString& path) {
   RunTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+}
+
+QString ArtifactPath(const QString& suffix) {
+  const QString folder = qEnvironmentVariable("LUMIVEX_TEST_ARTIFACTS", QStringLiteral("."));
+  QDir().mkpath(folder);
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  QString name = QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') +
+                 QString::fromUtf8(test->name());
+  name.replace(QLatin1Char('/'), QLatin1Char('_'));  // a parameterised test's name holds slashes
+  return folder + QLatin1Char('/') + name + suffix;
 }
 
 bool Exposed(QWidget* window) {

@@ -60,5 +60,8 @@ QRect ClientRectOnScreen(const QWidget* window);
 
 // Saves a picture of the whole screen.
 void Screenshot(const QString& path);
+// Where the running test keeps a file for a person to look at: named after the test, with
+// `suffix`, in the folder LUMIVEX_TEST_ARTIFACTS names (the working folder without it).
+QString ArtifactPath(const QString& suffix);
 
 }  // namespace lumivex::testing
